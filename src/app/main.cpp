@@ -1,0 +1,9 @@
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumeno"));
+    QApplication::setOrganizationDomain(QStringLiteral("lumeno.app"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return app.exec();
+}
