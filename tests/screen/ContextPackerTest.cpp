@@ -1,0 +1,202 @@
+#include "ScreenTestSupport.h"
+
+#include "screen/ContextPacker.h"
+#include "screen/TextCut.h"
+
+namespace lumeno {
+namespace {
+
+using testing::ScreenTest;
+using Source = PackedContext::Source;
+
+const QString secret = QStringLiteral("ghp_16C7e42F292c6912E7710c838347Ae178B4a");
+
+ScreenReader::Conversation screenText(const QString& text, qsizetype fieldOffset = -1, bool truncated = false) {
+    return {text, truncated, 12, 3, fieldOffset < 0 ? text.size() : fieldOffset};
+}
+
+QString thread(int characters) { return QString(characters, QLatin1Char('x')); }
+
+class ContextPackerTest : public ScreenTest {
+protected:
+    ContextPacker packer{desktop.pasteboard(), clock, scheduler};
+
+    void userCopies(const QString& text) { desktop.userCopies(PasteboardContents::plain(text)); }
+    // What the inserter does around a paste: its own write, then the user's copy put back.
+    void programPastesAndRestores() {
+        const std::optional<PasteboardContents> users = desktop.clipboard();
+        desktop.pasteboard().write(PasteboardContents::plain(QStringLiteral("the draft")));
+        packer.noteOwnChange(desktop.changeCount(), false);
+        desktop.pasteboard().write(users.value_or(PasteboardContents{}));
+        packer.noteOwnChange(desktop.changeCount(), true);
+    }
+};
+
+TEST_F(ContextPackerTest, StartsFromTheClipboardAsItIsWithNoCopyAndNoWatch) {
+    userCopies(QStringLiteral("copied before the program started"));
+    ContextPacker fresh(desktop.pasteboard(), clock, scheduler);
+    EXPECT_EQ(fresh.lastSeenChange(), desktop.changeCount());
+    EXPECT_EQ(fresh.userCopyTime(), std::nullopt);
+    EXPECT_TRUE(fresh.ownDraftChanges().empty());
+    EXPECT_TRUE(fresh.restoreChanges().empty());
+    EXPECT_EQ(fresh.timer(), std::nullopt);
+    // What was on the clipboard before the start is not a copy made a moment ago.
+    EXPECT_EQ(fresh.pack(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST_F(ContextPackerTest, TheSelectionComesFirstThenTheScreenThenARecentCopy) {
+    userCopies(QStringLiteral("A copied paragraph from the contract."));
+    const ScreenReader::Conversation screen = screenText(thread(120));
+
+    EXPECT_EQ(packer.pack(QStringLiteral("  the selected line  "), screen),
+              (PackedContext{Source::selection, "the selected line", 0, false}));
+    // A single selected character is no context: the screen is used.
+    EXPECT_EQ(packer.pack(QStringLiteral("x"), screen)->source, Source::screen);
+    // Screen text needs 120 characters; below that the recent copy is used.
+    EXPECT_EQ(packer.pack(std::nullopt, screenText(thread(119)))->source, Source::clipboard);
+    EXPECT_EQ(packer.pack(std::nullopt, screenText(QStringLiteral("é").repeated(120)))->source, Source::screen);
+}
+
+TEST_F(ContextPackerTest, EveryTextIsRedactedAndItsSecretsCounted) {
+    const std::optional<PackedContext> selected = packer.pack(QStringLiteral("token ") + secret, std::nullopt);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->text, QStringLiteral("token [redacted]"));
+    EXPECT_EQ(selected->redactions, 1);
+
+    const QString conversation = QStringLiteral("Ana: here is the key ") + secret + QStringLiteral("\n") + thread(130);
+    const std::optional<PackedContext> screen = packer.pack(std::nullopt, screenText(conversation));
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->text.contains(secret));
+    EXPECT_EQ(screen->redactions, 1);
+
+    userCopies(QStringLiteral("deploy with ") + secret + QStringLiteral(" and ") + secret);
+    const std::optional<PackedContext> copied = packer.pack(std::nullopt, std::nullopt);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->redactions, 2);
+    EXPECT_FALSE(copied->text.contains(secret));
+}
+
+TEST_F(ContextPackerTest, LongScreenTextKeepsThePartNearestTheField) {
+    QStringList lines;
+    for (int number = 1; number <= 400; ++number)
+        lines.push_back(QStringLiteral("Message %1 of the thread").arg(number, 3, 10, QLatin1Char('0')));
+    const QString above = lines.join(QLatin1Char('\n'));
+    const QString below = QStringLiteral("\nBelow the field: reply options");
+    const std::optional<PackedContext> packed =
+        packer.pack(std::nullopt, screenText(above + below, above.size() + 1));
+    ASSERT_TRUE(packed);
+    EXPECT_TRUE(packed->truncated);
+    EXPECT_LE(packed->text.size(), ContextPacker::maximumCharacters);
+    EXPECT_TRUE(packed->text.contains(QStringLiteral("Message 400 of the thread\nBelow the field")));
+    EXPECT_FALSE(packed->text.contains(QStringLiteral("Message 001")));
+    EXPECT_TRUE(packed->text.startsWith(QStringLiteral("Message "))); // cut at a line break
+
+    // A read the screen reader had to cut short stays marked as cut.
+    EXPECT_TRUE(packer.pack(std::nullopt, screenText(thread(300), 300, true))->truncated);
+    EXPECT_FALSE(packer.pack(std::nullopt, screenText(thread(300)))->truncated);
+}
+
+TEST_F(ContextPackerTest, LongSelectionsAndCopiesLoseTheirMiddle) {
+    const QString text = QStringLiteral("BEGIN ") + thread(20000) + QStringLiteral(" END");
+    const std::optional<PackedContext> packed = packer.pack(text, std::nullopt);
+    ASSERT_TRUE(packed);
+    EXPECT_TRUE(packed->truncated);
+    EXPECT_LE(packed->text.size(), ContextPacker::maximumCharacters);
+    EXPECT_TRUE(packed->text.startsWith(QStringLiteral("BEGIN ")));
+    EXPECT_TRUE(packed->text.endsWith(QStringLiteral(" END")));
+    EXPECT_TRUE(packed->text.contains(TextCut::gapMarker()));
+
+    userCopies(QStringLiteral("FIRST ") + thread(100000) + QStringLiteral(" LAST"));
+    const std::optional<PackedContext> copied = packer.pack(std::nullopt, std::nullopt);
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->truncated);
+    EXPECT_TRUE(copied->text.startsWith(QStringLiteral("FIRST ")) && copied->text.endsWith(QStringLiteral(" LAST")));
+}
+
+TEST_F(ContextPackerTest, ACopyCountsForTwoMinutesFromWhenTheWatchSawIt) {
+    packer.start();
+    userCopies(QStringLiteral("Copied a moment ago"));
+    scheduler.advance(ContextPacker::watchInterval);
+    scheduler.advance(ContextPacker::recentCopySeconds);
+    EXPECT_EQ(packer.pack(std::nullopt, std::nullopt)->text, QStringLiteral("Copied a moment ago"));
+
+    scheduler.advance(ContextPacker::watchInterval);
+    EXPECT_EQ(packer.pack(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST_F(ContextPackerTest, TheWatchDatesACopyAtTheTickThatSawIt) {
+    packer.start();
+    const std::optional<Scheduler::TimerId> timer = packer.timer();
+    packer.start();
+    EXPECT_EQ(packer.timer(), timer);
+
+    const QDateTime start = clock.now();
+    scheduler.advance(0.5);
+    userCopies(QStringLiteral("Copied between two ticks"));
+    scheduler.advance(0.5);
+    ASSERT_TRUE(packer.userCopyTime());
+    EXPECT_EQ(start.msecsTo(*packer.userCopyTime()), 750);
+    EXPECT_EQ(packer.lastSeenChange(), desktop.changeCount());
+
+    packer.stop();
+    EXPECT_EQ(packer.timer(), std::nullopt);
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+}
+
+TEST_F(ContextPackerTest, TheProgramsOwnWritesAreNeverTakenForTheUsersCopy) {
+    packer.start();
+    programPastesAndRestores(); // nothing of the user's on the clipboard: the restore clears it
+    scheduler.advance(1.5);
+    EXPECT_EQ(packer.userCopyTime(), std::nullopt);
+    EXPECT_EQ(packer.pack(std::nullopt, std::nullopt), std::nullopt);
+
+    desktop.pasteboard().write(PasteboardContents::plain(QStringLiteral("Copy Last Draft")));
+    packer.noteOwnChange(desktop.changeCount(), false);
+    scheduler.advance(1.5);
+    EXPECT_EQ(packer.pack(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST_F(ContextPackerTest, TheUsersCopyPutBackAfterAPasteStillCounts) {
+    packer.start();
+    userCopies(QStringLiteral("Ana's question about the invoice"));
+    scheduler.advance(0.75);
+    const std::optional<QDateTime> copied = packer.userCopyTime();
+    programPastesAndRestores();
+    scheduler.advance(0.75);
+    EXPECT_EQ(packer.userCopyTime(), copied);
+    EXPECT_EQ(packer.pack(std::nullopt, std::nullopt)->source, Source::clipboard);
+
+    // Our draft left on the clipboard is not the user's copy.
+    desktop.pasteboard().write(PasteboardContents::plain(QStringLiteral("the draft")));
+    packer.noteOwnChange(desktop.changeCount(), false);
+    EXPECT_EQ(packer.pack(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST_F(ContextPackerTest, ConcealedTransientAndGeneratedItemsAreNeverRead) {
+    for (auto mark : {&PasteboardContents::concealed, &PasteboardContents::transient, &PasteboardContents::autoGenerated}) {
+        PasteboardContents copy = PasteboardContents::plain(QStringLiteral("hunter2 is the password for the vault"));
+        copy.*mark = true;
+        desktop.userCopies(copy);
+        EXPECT_EQ(packer.pack(std::nullopt, std::nullopt), std::nullopt);
+    }
+    PasteboardContents htmlOnly;
+    htmlOnly.html = QStringLiteral("<b>only rich text</b>");
+    desktop.userCopies(htmlOnly);
+    EXPECT_EQ(packer.pack(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST_F(ContextPackerTest, OwnChangeListsKeepTheLastSixteenAndOnlyRaiseTheLastSeenCount) {
+    for (qint64 count = 1; count <= 20; ++count)
+        packer.noteOwnChange(100 + count, count % 2 == 0);
+    EXPECT_EQ(packer.ownDraftChanges().size(), 10u);
+    for (qint64 count = 21; count <= 40; ++count)
+        packer.noteOwnChange(100 + count, true);
+    EXPECT_EQ(packer.restoreChanges().size(), 16u);
+    EXPECT_EQ(packer.restoreChanges().front(), 125);
+    EXPECT_EQ(packer.lastSeenChange(), 140);
+    packer.noteOwnChange(7, false);
+    EXPECT_EQ(packer.lastSeenChange(), 140);
+}
+
+} // namespace
+} // namespace lumeno
