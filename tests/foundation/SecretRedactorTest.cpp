@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     LabelledSecrets, Redacts,
     ::testing::Values(
         Case{"Username: bob\nPassword: hunter2.\nSee you", "Username: bob\nPassword: [redacted].\nSee you"},
-        Case{"Password = Tr0ub4dor&3", "Password = [redacted]&3"}, Case{"pwd:letmein99", "pwd:[redacted]"},
+        Case{"Password = Tr0ub4dor&3", "Password = [redacted]"}, Case{"pwd:letmein99", "pwd:[redacted]"},
+        Case{"Server=db1;Password=p;ss,w0rd;User Id=bob", "Server=db1;Password=[redacted];User Id=bob"},
         Case{"my password is hunter2, don't tell", "my password is [redacted], don't tell"},
         Case{"The password for the office wifi is Sunflower#88!",
              "The password for the office wifi is [redacted]!"},
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         "Send it to zip code 10001, area code 415; error code 1234 means retry.",
         "Authorization: pending. He is the bearer of unquestionably good news.",
         "Reach me at bob@example.com or https://bob@example.com/profile and mailto:bob@example.com.",
-        "Password: [redacted] and token=[redacted], PIN: ****, password: ********."));
+        "Password: [redacted] and token=[redacted], PIN: ****, password: ********.",
+        "GET /v1/items?access_token=[redacted]&x=1 and pwd=[redacted];user=bob, secret=[redacted]]"));
 
 // Spans that several rules find are replaced once, with no piece of the secret left between them.
 TEST(SecretRedactor, CountsEachSecretOnceAndEverySecret) {
@@ -185,13 +187,43 @@ TEST(SecretRedactor, RedactingTwiceChangesNothingMore) {
     for (const char* input :
          {"password: hunter2 and PIN 1234", "{\"api_key\": \"abc123\"}", "https://bob:pw@example.com",
           "Card 4111 1111 1111 1111", "Authorization: Bearer abc123def456ghi789jkl",
-          "the password is 'blue horse'"}) {
+          "the password is 'blue horse'", "token=abc123&x=1", "Password = Tr0ub4dor&3",
+          "GET /?access_token=abc123XYZ&limit=10;", "secret=s3cr3t] more"}) {
         const auto once = SecretRedactor::redact(QString::fromUtf8(input));
         ASSERT_GT(once.count, 0) << input;
         const auto twice = SecretRedactor::redact(once.text);
         EXPECT_EQ(utf8(twice.text), utf8(once.text));
         EXPECT_EQ(twice.count, 0) << input;
     }
+}
+
+// Inputs that once took seconds: each character is looked at a bounded number of times, so these finish
+// within the search budget and are redacted as any shorter text would be.
+TEST(SecretRedactor, LongRunsAfterALabelAreRedactedWhole) {
+    const auto colons = SecretRedactor::redact(QStringLiteral("pwd:") + QString(24'000, u':') + "letmein99");
+    EXPECT_EQ(utf8(colons.text), "pwd:[redacted]");
+    EXPECT_EQ(colons.count, 1);
+
+    const QString screen = QStringLiteral("Re: access\npassword=") + QString(12'000, u'!') + "\nThanks, Anna";
+    const auto punctuation = SecretRedactor::redact(screen);
+    EXPECT_EQ(utf8(punctuation.text), "Re: access\npassword=[redacted]" + std::string(11'999, '!') + "\nThanks, Anna");
+
+    const QString separators = QStringLiteral("token=a") + QStringLiteral("&b").repeated(10'000) + " end";
+    EXPECT_EQ(utf8(SecretRedactor::redact(separators).text), "token=[redacted] end");
+}
+
+// A rule whose search runs out of time cannot vouch for the text, so none of it goes out.
+TEST(SecretRedactor, ATextThatCannotBeCheckedInTimeIsWithheld) {
+    const std::vector<SecretRule> runaway{SecretRule::fixed("runaway", "(a+)+$")};
+    const QString text = QString(40, u'a') + "b";
+    EXPECT_EQ(runaway.front().find(text), std::nullopt);
+    const auto result = SecretRedactor::redact(text, runaway);
+    EXPECT_EQ(utf8(result.text), "[redacted]");
+    EXPECT_EQ(result.count, 1);
+
+    const auto checked = SecretRedactor::redact(QStringLiteral("aaab"), runaway);
+    EXPECT_EQ(utf8(checked.text), "aaab");
+    EXPECT_EQ(checked.count, 0);
 }
 
 TEST(SecretRedactor, EmptyTextComesBackEmpty) {
