@@ -1,0 +1,196 @@
+// The maker's signing script: a key pair made here, an appcast item whose Ed25519 signature openssl
+// verifies against the public key the bundle would carry, and no verification for a changed archive or
+// another key.
+#include "foundation/AppBundle.h"
+#include "testsupport/Command.h"
+#include "testsupport/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace lumeno {
+namespace {
+
+using testing::CommandRun;
+using testing::runCommand;
+
+const QString updateNamespace = QStringLiteral("https://lumeno.app/xml/update");
+
+// What an appcast reader takes from an item.
+struct Item {
+    std::map<QString, QString> texts;      // "lumeno:version", "description"... (prefix by namespace)
+    std::map<QString, QString> enclosure;  // "url", "length", "type", "lumeno:edSignature"
+};
+
+std::optional<Item> parseItem(const QString& xml) {
+    Item item;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString prefix = reader.namespaceUri() == updateNamespace ? QStringLiteral("lumeno:") : QString();
+        const QString name = prefix + reader.name().toString();
+        if (name == QLatin1String("item"))
+            continue;
+        if (name == QLatin1String("enclosure")) {
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                const bool ours = attribute.namespaceUri() == updateNamespace;
+                item.enclosure[(ours ? QStringLiteral("lumeno:") : QString()) + attribute.name().toString()] =
+                    attribute.value().toString();
+            }
+            reader.skipCurrentElement();
+            continue;
+        }
+        item.texts[name] = reader.readElementText();
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    return item;
+}
+
+class ReleaseSignTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()) << folder.errorString().toStdString(); }
+    static CommandRun script(const QStringList& arguments) {
+        return runCommand(QStringLiteral(LUMENO_RELEASE_SIGN), arguments);
+    }
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // A key pair in `name`/; the base64 public key keygen printed.
+    QString keygen(const QString& name) const {
+        const CommandRun made = script({QStringLiteral("keygen"), path(name)});
+        EXPECT_EQ(made.status, 0) << made.log();
+        return made.output.trimmed();
+    }
+    // Whether openssl finds `signature` (base64) good for `archive` under the raw public key (base64).
+    bool verifies(const QString& publicKey, const QString& archive, const QString& signature) const {
+        // DER SubjectPublicKeyInfo of an Ed25519 key: a fixed 12-byte header, then the 32 key bytes.
+        writeFile(QStringLiteral("public.der"),
+                  QByteArray::fromHex("302a300506032b6570032100") + QByteArray::fromBase64(publicKey.toLatin1()));
+        writeFile(QStringLiteral("signature"), QByteArray::fromBase64(signature.toLatin1()));
+        const CommandRun checked = runCommand(
+            QStringLiteral("openssl"),
+            {QStringLiteral("pkeyutl"), QStringLiteral("-verify"), QStringLiteral("-pubin"), QStringLiteral("-keyform"),
+             QStringLiteral("DER"), QStringLiteral("-inkey"), path(QStringLiteral("public.der")), QStringLiteral("-rawin"),
+             QStringLiteral("-in"), archive, QStringLiteral("-sigfile"), path(QStringLiteral("signature"))});
+        return checked.status == 0;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ReleaseSignTest, KeygenMakesAnOwnerOnlyKeyWhosePublicHalfTheBundleTakesAndNeverReplacesIt) {
+    const QString publicKey = keygen(QStringLiteral("keys"));
+    const QString privateKey = path(QStringLiteral("keys/update-private.pem"));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(privateKey).permissions() & others, QFile::Permissions());
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("keys"))).permissions() & others, QFile::Permissions());
+
+    writeFile(QStringLiteral("bundle.properties"),
+              "identifier=app.lumeno.Lumeno\nversion=1.0.0\npublic-key=" + publicKey.toLatin1() + "\n");
+    const std::variant<AppBundle, QString> bundle = AppBundle::read(folder.path());
+    ASSERT_TRUE(std::holds_alternative<AppBundle>(bundle)) << std::get<QString>(bundle).toStdString();
+    EXPECT_EQ(std::get<AppBundle>(bundle).publicKey.size(), 32);
+
+    QFile key(privateKey);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray before = key.readAll();
+    key.close();
+    const CommandRun again = script({QStringLiteral("keygen"), path(QStringLiteral("keys"))});
+    EXPECT_NE(again.status, 0);
+    EXPECT_TRUE(again.errors.contains(QStringLiteral("exists already"))) << again.log();
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    EXPECT_EQ(key.readAll(), before);
+}
+
+TEST_F(ReleaseSignTest, TheItemCarriesTheReleaseAndASignatureThatOnlyTheSignedArchiveAndKeyVerify) {
+    const QString publicKey = keygen(QStringLiteral("keys"));
+    const QString otherKey = keygen(QStringLiteral("other"));
+    QByteArray archive(70000, '\0');
+    for (qsizetype index = 0; index < archive.size(); ++index)
+        archive[index] = char(index * 7919 % 251);
+    writeFile(QStringLiteral("lumeno.tar.gz"), archive);
+    const QString archivePath = path(QStringLiteral("lumeno.tar.gz"));
+    const QString url = QStringLiteral("https://updates.example.com/get?file=lumeno.tar.gz&channel=\"stable\"");
+
+    const CommandRun signing = script({QStringLiteral("sign"), path(QStringLiteral("keys/update-private.pem")),
+                                       archivePath, QStringLiteral("1.10.0"), QStringLiteral("1.10 <beta> & more"), url,
+                                       QStringLiteral("--description"), QStringLiteral("<p>Fixes</p>"),
+                                       QStringLiteral("--minimum-system-version"), QStringLiteral("12")});
+    ASSERT_EQ(signing.status, 0) << signing.log();
+    const std::optional<Item> item = parseItem(signing.output);
+    ASSERT_TRUE(item) << signing.output.toStdString();
+    EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:version")), QStringLiteral("1.10.0"));
+    EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:shortVersionString")), QStringLiteral("1.10 <beta> & more"));
+    EXPECT_EQ(item->texts.at(QStringLiteral("description")), QStringLiteral("<p>Fixes</p>"));
+    EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:minimumSystemVersion")), QStringLiteral("12"));
+    EXPECT_EQ(item->texts.count(QStringLiteral("lumeno:releaseNotesLink")), 0u);
+    EXPECT_EQ(item->enclosure.at(QStringLiteral("url")), url);
+    EXPECT_EQ(item->enclosure.at(QStringLiteral("length")), QString::number(archive.size()));
+    EXPECT_EQ(item->enclosure.at(QStringLiteral("type")), QStringLiteral("application/x-gtar"));
+    const QString signature = item->enclosure.at(QStringLiteral("lumeno:edSignature"));
+    EXPECT_EQ(QByteArray::fromBase64(signature.toLatin1()).size(), 64);
+
+    EXPECT_TRUE(verifies(publicKey, archivePath, signature));
+    EXPECT_FALSE(verifies(otherKey, archivePath, signature));
+    archive[archive.size() / 2] = char(archive[archive.size() / 2] ^ 1);
+    writeFile(QStringLiteral("lumeno.tar.gz"), archive);
+    EXPECT_FALSE(verifies(publicKey, archivePath, signature));
+}
+
+TEST_F(ReleaseSignTest, SigningRefusesWhatItCannotSign) {
+    keygen(QStringLiteral("keys"));
+    const QString key = path(QStringLiteral("keys/update-private.pem"));
+    writeFile(QStringLiteral("lumeno.tar.gz"), "archive");
+    writeFile(QStringLiteral("not-a-key.pem"), "-----BEGIN PRIVATE KEY-----\nbroken\n");
+    const auto sign = [&](const QString& privateKey, const QString& archive, const QString& version) {
+        return script({QStringLiteral("sign"), privateKey, archive, version, QStringLiteral("1.0"),
+                       QStringLiteral("https://updates.example.com/lumeno.tar.gz")});
+    };
+    for (const CommandRun& refused :
+         {sign(key, path(QStringLiteral("missing.tar.gz")), QStringLiteral("1.0.0")),
+          sign(path(QStringLiteral("not-a-key.pem")), path(QStringLiteral("lumeno.tar.gz")), QStringLiteral("1.0.0")),
+          sign(key, path(QStringLiteral("lumeno.tar.gz")), QString())}) {
+        EXPECT_NE(refused.status, 0) << refused.log();
+        EXPECT_EQ(refused.output, QString()) << "no item for a release that could not be signed";
+        EXPECT_TRUE(refused.errors.contains(QStringLiteral("release-sign.sh: "))) << refused.log();
+    }
+}
+
+// The release archive of this build, made through the script as a release is made.
+TEST_F(ReleaseSignTest, AReleaseOfThisBuildIsItsApplicationFolderSignedForItsVersion) {
+    const QString publicKey = keygen(QStringLiteral("keys"));
+    const CommandRun released = script({QStringLiteral("release"), path(QStringLiteral("keys/update-private.pem")),
+                                        QStringLiteral(LUMENO_BUILD_DIR), QStringLiteral("https://updates.example.com/releases/")});
+    ASSERT_EQ(released.status, 0) << released.log();
+    const QString archive = QDir(QStringLiteral(LUMENO_BUILD_DIR)).filePath(QStringLiteral(LUMENO_RELEASE_ARCHIVE));
+    const CommandRun listing = runCommand(QStringLiteral("tar"), {QStringLiteral("tzf"), archive});
+    ASSERT_EQ(listing.status, 0) << listing.log();
+    QStringList entries = listing.output.split(u'\n', Qt::SkipEmptyParts);
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("lumeno/"), QStringLiteral("lumeno/bundle.properties"),
+                                    QStringLiteral("lumeno/lumeno")}));
+
+    const std::optional<Item> item = parseItem(released.output);
+    ASSERT_TRUE(item) << released.output.toStdString();
+    EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:version")), QStringLiteral(LUMENO_VERSION));
+    EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:shortVersionString")), QStringLiteral(LUMENO_DISPLAY_VERSION));
+    EXPECT_EQ(item->enclosure.at(QStringLiteral("url")),
+              QStringLiteral("https://updates.example.com/releases/") + QStringLiteral(LUMENO_RELEASE_ARCHIVE));
+    EXPECT_EQ(item->enclosure.at(QStringLiteral("length")), QString::number(QFileInfo(archive).size()));
+    EXPECT_TRUE(verifies(publicKey, archive, item->enclosure.at(QStringLiteral("lumeno:edSignature"))));
+}
+
+} // namespace
+} // namespace lumeno
