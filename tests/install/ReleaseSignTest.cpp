@@ -187,31 +187,39 @@ TEST_F(ReleaseSignTest, TheReleaseArchiveOfThisBuildIsItsApplicationFolderMarked
     EXPECT_TRUE(bundle.output.contains(QStringLiteral("\nversion=" LUMENO_VERSION "\n"))) << bundle.output.toStdString();
 }
 
-// A build folder as the script meets one: configured (its bundle beside the program) with a target
-// release-archive that packs lumeno-<version>-linux-<arch>.tar.gz.
+// A build folder as the script meets one: configured with the project's own rules for what a release says
+// of itself (its bundle beside the program) and a target release-archive that packs
+// lumeno-<version>-linux-<arch>.tar.gz.
 class ReleaseOfABuild : public ReleaseSignTest {
 protected:
-    // The build's sources at `version`, configured only when `configured`.
-    QString configure(const QString& feed, const QString& publicKey, const QString& version = QStringLiteral("2.3.0"),
-                      bool configured = true) {
+    // The build's sources at `version`, configured with `feed` and `publicKey`.
+    CommandRun configureWith(const QString& feed, const QString& publicKey, const QString& version = QStringLiteral("2.3.0")) {
+        writeSources(version);
+        return runCommand(QStringLiteral(LUMENO_CMAKE),
+                          {QStringLiteral("-S"), path(QStringLiteral("source")), QStringLiteral("-B"), path(QStringLiteral("build")),
+                           QStringLiteral("-DLUMENO_UPDATE_FEED=") + feed, QStringLiteral("-DLUMENO_UPDATE_PUBLIC_KEY=") + publicKey});
+    }
+    QString configure(const QString& feed, const QString& publicKey, const QString& version = QStringLiteral("2.3.0")) {
+        const CommandRun configuring = configureWith(feed, publicKey, version);
+        EXPECT_EQ(configuring.status, 0) << configuring.log();
+        return path(QStringLiteral("build"));
+    }
+    // The sources raised to `version`, not configured again.
+    void writeSources(const QString& version) {
         QDir().mkpath(path(QStringLiteral("source/lumeno")));
         writeFile(QStringLiteral("source/lumeno/lumeno"), "#!/bin/sh\n");
         writeFile(QStringLiteral("source/CMakeLists.txt"),
-                  QStringLiteral("cmake_minimum_required(VERSION 3.25)\nproject(Release VERSION %3 LANGUAGES NONE)\n"
+                  QStringLiteral("cmake_minimum_required(VERSION 3.25)\nproject(Release VERSION %1 LANGUAGES NONE)\n"
+                                 "include(\"%2/cmake/Release.cmake\")\n"
                                  "file(WRITE ${CMAKE_BINARY_DIR}/src/bundle.properties \"identifier=app.lumeno.Lumeno\\n"
-                                 "version=${PROJECT_VERSION}\\ndisplay-version=2.3\\nfeed=%1\\npublic-key=%2\\n"
+                                 "version=${PROJECT_VERSION}\\ndisplay-version=${LUMENO_DISPLAY_VERSION}\\n"
+                                 "feed=${LUMENO_UPDATE_FEED}\\npublic-key=${LUMENO_UPDATE_PUBLIC_KEY}\\n"
                                  "installation=build\\n\")\n"
                                  "add_custom_target(release-archive COMMAND ${CMAKE_COMMAND} -E tar czf "
                                  "${CMAKE_BINARY_DIR}/lumeno-${PROJECT_VERSION}-linux-x86_64.tar.gz lumeno "
                                  "WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})\n")
-                      .arg(feed, publicKey, version)
+                      .arg(version, QStringLiteral(LUMENO_SOURCE_DIR))
                       .toUtf8());
-        if (configured) {
-            const CommandRun configuring = runCommand(QStringLiteral(LUMENO_CMAKE), {QStringLiteral("-S"), path(QStringLiteral("source")),
-                                                                                    QStringLiteral("-B"), path(QStringLiteral("build"))});
-            EXPECT_EQ(configuring.status, 0) << configuring.log();
-        }
-        return path(QStringLiteral("build"));
     }
     CommandRun release(const QString& build) {
         return script({QStringLiteral("release"), path(QStringLiteral("keys/update-private.pem")), build,
@@ -235,19 +243,80 @@ TEST_F(ReleaseOfABuild, IsItsArchiveSignedForItsVersion) {
     EXPECT_TRUE(verifies(publicKey, archive, item->enclosure.at(QStringLiteral("lumeno:edSignature"))));
 }
 
-// The maker raises the version in the sources and releases at once: the release is of the new version.
-TEST_F(ReleaseOfABuild, TakesTheVersionJustRaised) {
+// The maker raises the version in the sources and releases at once: the release is of the new version,
+// and a patch release is shown with its patch.
+TEST_F(ReleaseOfABuild, TakesTheVersionJustRaisedAndShowsAPatchRelease) {
     const QString publicKey = keygen(QStringLiteral("keys"));
     const QString feed = QStringLiteral("https://updates.example.com/appcast.xml");
     const QString build = configure(feed, publicKey);
-    configure(feed, publicKey, QStringLiteral("2.4.0"), false);
-    const CommandRun released = release(build);
-    ASSERT_EQ(released.status, 0) << released.log();
-    const std::optional<Item> item = parseItem(released.output);
-    ASSERT_TRUE(item) << released.output.toStdString();
-    EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:version")), QStringLiteral("2.4.0"));
-    EXPECT_EQ(item->enclosure.at(QStringLiteral("url")),
-              QStringLiteral("https://updates.example.com/releases/lumeno-2.4.0-linux-x86_64.tar.gz"));
+    for (const auto& [version, shown] : {std::pair{QStringLiteral("2.3.1"), QStringLiteral("2.3.1")},
+                                         std::pair{QStringLiteral("3.0.0"), QStringLiteral("3.0")}}) {
+        writeSources(version);
+        const CommandRun released = release(build);
+        ASSERT_EQ(released.status, 0) << released.log();
+        const std::optional<Item> item = parseItem(released.output);
+        ASSERT_TRUE(item) << released.output.toStdString();
+        EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:version")), version);
+        EXPECT_EQ(item->texts.at(QStringLiteral("lumeno:shortVersionString")), shown);
+        EXPECT_EQ(item->texts.at(QStringLiteral("title")), QStringLiteral("Lumeno ") + shown);
+        EXPECT_EQ(item->enclosure.at(QStringLiteral("url")),
+                  QStringLiteral("https://updates.example.com/releases/lumeno-%1-linux-x86_64.tar.gz").arg(version));
+    }
+}
+
+// Signed with another key than the build's, every installed copy would refuse the release: nothing is
+// built, and the maker is told both keys.
+TEST_F(ReleaseOfABuild, SignedWithAKeyOtherThanTheBuildsIsRefusedNamingBoth) {
+    const QString configuredKey = keygen(QStringLiteral("configured"));
+    const QString signingKey = keygen(QStringLiteral("keys"));
+    const QString build = configure(QStringLiteral("https://updates.example.com/appcast.xml"), configuredKey);
+    const CommandRun refused = release(build);
+    EXPECT_NE(refused.status, 0) << refused.log();
+    EXPECT_EQ(refused.output, QString()) << "no item";
+    EXPECT_TRUE(refused.errors.contains(configuredKey)) << refused.log();
+    EXPECT_TRUE(refused.errors.contains(signingKey)) << refused.log();
+    EXPECT_TRUE(refused.errors.contains(path(QStringLiteral("keys/update-private.pem")))) << refused.log();
+    EXPECT_FALSE(QFileInfo::exists(QDir(build).filePath(QStringLiteral("lumeno-2.3.0-linux-x86_64.tar.gz"))))
+        << "nothing is built";
+
+    // Nor is a private key openssl cannot read as one.
+    writeFile(QStringLiteral("keys/update-private.pem"), "-----BEGIN PRIVATE KEY-----\nbroken\n");
+    const CommandRun unreadable = release(build);
+    EXPECT_NE(unreadable.status, 0) << unreadable.log();
+    EXPECT_TRUE(unreadable.errors.contains(QStringLiteral("is not an Ed25519 private key"))) << unreadable.log();
+}
+
+// Every installed copy would refuse such a feed at each start and never check for updates: the build is
+// not configured. The program's rule: https to any host, plain http to this machine alone.
+TEST_F(ReleaseOfABuild, AFeedInstalledCopiesWouldRefuseIsRefusedWhenTheBuildIsConfigured) {
+    const QString publicKey = keygen(QStringLiteral("keys"));
+    for (const QString& feed : {QStringLiteral("https://updates.example.com/appcast.xml"),
+                                QStringLiteral("HTTPS://Updates.Example.com:8443/feed?channel=stable"),
+                                QStringLiteral("http://127.0.0.1:8000/appcast.xml"), QStringLiteral("http://localhost/appcast.xml"),
+                                QStringLiteral("http://[::1]:8000/appcast.xml"), QStringLiteral("http://127.8.9.10/feed")}) {
+        const CommandRun accepted = configureWith(feed, publicKey);
+        EXPECT_EQ(accepted.status, 0) << feed.toStdString() << "\n" << accepted.log();
+    }
+    for (const QString& feed : {QStringLiteral("http://updates.example.com/appcast.xml"),
+                                QStringLiteral("http://127.0.0.1@updates.example.com/appcast.xml"),
+                                QStringLiteral("http://localhost.example.com/appcast.xml"), QStringLiteral("http://[::2]/appcast.xml"),
+                                QStringLiteral("http://127.0.0.256/appcast.xml"), QStringLiteral("ftp://127.0.0.1/appcast.xml"),
+                                QStringLiteral("https:///appcast.xml"), QStringLiteral("https://updates example.com/"),
+                                QStringLiteral("updates.example.com/appcast.xml")}) {
+        const CommandRun refused = configureWith(feed, publicKey);
+        EXPECT_NE(refused.status, 0) << feed.toStdString();
+        EXPECT_TRUE(refused.errors.contains(QStringLiteral("LUMENO_UPDATE_FEED=") + feed)) << refused.log();
+    }
+}
+
+// The project itself refuses it, before anything else is looked for.
+TEST_F(ReleaseSignTest, TheProjectRefusesAFeedInstalledCopiesWouldRefuse) {
+    const CommandRun refused = runCommand(QStringLiteral(LUMENO_CMAKE),
+                                          {QStringLiteral("-S"), QStringLiteral(LUMENO_SOURCE_DIR), QStringLiteral("-B"),
+                                           path(QStringLiteral("build")), QStringLiteral("-G"), QStringLiteral("Ninja"),
+                                           QStringLiteral("-DLUMENO_UPDATE_FEED=http://updates.example.com/appcast.xml")});
+    EXPECT_NE(refused.status, 0) << refused.log();
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("LUMENO_UPDATE_FEED=http://updates.example.com/appcast.xml"))) << refused.log();
 }
 
 // Installed, a release without the feed would never look for an update, one without the key never
