@@ -189,7 +189,8 @@ TEST(SecretRedactor, RedactingTwiceChangesNothingMore) {
          {"password: hunter2 and PIN 1234", "{\"api_key\": \"abc123\"}", "https://bob:pw@example.com",
           "Card 4111 1111 1111 1111", "Authorization: Bearer abc123def456ghi789jkl",
           "the password is 'blue horse'", "token=abc123&x=1", "Password = Tr0ub4dor&3",
-          "GET /?access_token=abc123XYZ&limit=10;", "secret=s3cr3t] more", "Pwd:=Q"}) {
+          "GET /?access_token=abc123XYZ&limit=10;", "secret=s3cr3t] more", "Pwd:=Q",
+          "Authorization=Pwd=Q"}) {
         const auto once = SecretRedactor::redact(QString::fromUtf8(input));
         ASSERT_GT(once.count, 0) << input;
         const auto twice = SecretRedactor::redact(once.text);
