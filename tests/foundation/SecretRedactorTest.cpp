@@ -190,13 +190,19 @@ TEST(SecretRedactor, RedactingTwiceChangesNothingMore) {
           "Card 4111 1111 1111 1111", "Authorization: Bearer abc123def456ghi789jkl",
           "the password is 'blue horse'", "token=abc123&x=1", "Password = Tr0ub4dor&3",
           "GET /?access_token=abc123XYZ&limit=10;", "secret=s3cr3t] more", "Pwd:=Q",
-          "Authorization=Pwd=Q"}) {
+          "Authorization=Pwd=Q", "token://:<@1"}) {
         const auto once = SecretRedactor::redact(QString::fromUtf8(input));
         ASSERT_GT(once.count, 0) << input;
         const auto twice = SecretRedactor::redact(once.text);
         EXPECT_EQ(utf8(twice.text), utf8(once.text));
         EXPECT_EQ(twice.count, 0) << input;
     }
+}
+
+TEST(SecretRedactor, AMarkerAlreadyInTheTextShieldsNothingBesideIt) {
+    const auto result = SecretRedactor::redact(QStringLiteral("[redacted]4111111111111111[redacted]"));
+    EXPECT_EQ(utf8(result.text), "[redacted][redacted][redacted]");
+    EXPECT_EQ(result.count, 1);
 }
 
 // Inputs that once took seconds: each character is looked at a bounded number of times, so these finish
