@@ -190,7 +190,7 @@ TEST(SecretRedactor, RedactingTwiceChangesNothingMore) {
           "Card 4111 1111 1111 1111", "Authorization: Bearer abc123def456ghi789jkl",
           "the password is 'blue horse'", "token=abc123&x=1", "Password = Tr0ub4dor&3",
           "GET /?access_token=abc123XYZ&limit=10;", "secret=s3cr3t] more", "Pwd:=Q",
-          "Authorization=Pwd=Q", "token://:<@1"}) {
+          "Authorization=Pwd=Q", "token://:<@1", "u://token=/&b=:p@k", "p://token=@\":p@o"}) {
         const auto once = SecretRedactor::redact(QString::fromUtf8(input));
         ASSERT_GT(once.count, 0) << input;
         const auto twice = SecretRedactor::redact(once.text);
@@ -203,6 +203,18 @@ TEST(SecretRedactor, AMarkerAlreadyInTheTextShieldsNothingBesideIt) {
     const auto result = SecretRedactor::redact(QStringLiteral("[redacted]4111111111111111[redacted]"));
     EXPECT_EQ(utf8(result.text), "[redacted][redacted][redacted]");
     EXPECT_EQ(result.count, 1);
+}
+
+TEST(SecretRedactor, SearchesAgainUntilNothingMoreIsFoundAndWithholdsATextThatKeepsShowingMore) {
+    // Each replacement makes the next letter read as a secret.
+    const std::vector<SecretRule> rules{SecretRule::fixed("letter after a marker", R"((?:^|(?<=\]))[a-z])")};
+    static_assert(SecretRedactor::maxRounds == 4);
+    const auto settled = SecretRedactor::redact(QStringLiteral("abc"), rules);
+    EXPECT_EQ(utf8(settled.text), "[redacted][redacted][redacted]");
+    EXPECT_EQ(settled.count, 3);
+    const auto endless = SecretRedactor::redact(QStringLiteral("abcd"), rules);
+    EXPECT_EQ(utf8(endless.text), "[redacted]");
+    EXPECT_EQ(endless.count, 1);
 }
 
 // Inputs that once took seconds: each character is looked at a bounded number of times, so these finish
